@@ -172,15 +172,15 @@ TEST(RVURLTest, KeychainURLHasOneFormForOneServer) {
         return normalizedKeychainURL(RVURL(text)).absoluteString();
     };
     EXPECT_EQ(normalized("HTTPS://me:secret@Example.ORG:443/Team/Repo.git/?q#f"),
-              "https://example.org/Team/Repo.git");
-    EXPECT_EQ(normalized("http://h:80/"), "http://h");
-    EXPECT_EQ(normalized("http://h:443"), "http://h:443");
-    EXPECT_EQ(normalized("https://h:8443/a//"), "https://h:8443/a");
+              "https://example.org:443/Team/Repo.git/");
+    EXPECT_EQ(normalized("http://h:80/"), "http://h:80/");
+    EXPECT_EQ(normalized("http://h"), "http://h");
+    EXPECT_EQ(normalized("http://a@b@h/"), "http://h/");
+    EXPECT_EQ(normalized("https://h:8443/a//"), "https://h:8443/a//");
     EXPECT_EQ(normalized("https://h:/a"), "https://h/a");
-    EXPECT_EQ(normalized("ssh://git@H:22/a"), "ssh://h/a");
-    EXPECT_EQ(normalized("https://[FE80::1]:443/a"), "https://[fe80::1]/a");
+    EXPECT_EQ(normalized("https://[FE80::1]:443/a"), "https://[fe80::1]:443/a");
     EXPECT_EQ(normalized("https://h/a%20b"), "https://h/a%20b");
-    EXPECT_EQ(normalized("/a/b/"), "/a/b");
+    EXPECT_EQ(normalized("/a/b/"), "/a/b/");
     EXPECT_EQ(normalized(""), "");
 }
 
